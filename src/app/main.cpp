@@ -8,8 +8,11 @@
 #include "app/callbacks.h"
 #include "app/timedemo.h"
 #include "app/video_export.h"
-#include "platform/sdl_engine.h"
+#include "platform/sdl/sdl_engine.h"
 #include "platform/video_file.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/web_main_loop.h"
+#endif
 
 namespace {
 
@@ -21,6 +24,9 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
     Engine_UseBackend(CreateSdlEngine);
+#if defined(__EMSCRIPTEN__)
+    WebUseAnimationFrames();
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     VideoExportOptions exportOptions;
@@ -40,5 +46,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mirrorfall: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
-    return RunTimedemo(options, {SdlSetTimedemo, SdlRunFrame});
+    return RunTimedemo(options, {SdlSetTimedemo, SdlRunFrame, SdlRunFrameLoop});
 }

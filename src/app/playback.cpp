@@ -37,39 +37,46 @@ bool PlaybackFrame(bool immortal, const std::function<bool()>& runFrame, bool* r
     return more;
 }
 
+PlaybackSteps::PlaybackSteps(bool immortal) : immortal_(immortal) { StartPlayback(); }
+
+bool PlaybackSteps::Step(const std::function<bool()>& runFrame) {
+    if (over_) return false;
+    int32_t livesBefore = run.lives;
+    int64_t scoreBefore = run.score;
+    bool running = false;
+    bool more = PlaybackFrame(immortal_, runFrame, &running);
+    ++end_.framesRun;
+    if (running) {
+        if (more && end_.framesRun < kPlaybackFrameCap) return true;
+        // Stopped from outside, or at the cap, while the game still ran.
+        end_.stopped = !more;
+        end_.result = run.lives;
+        end_.score = run.score;
+        end_.framesOfPlay = record.replayFrame;
+    } else if (record.replayFrame >= record.replayEnd) {
+        // The player step paused at the end of the record; the game it recorded stopped after
+        // the frame before.
+        end_.ranOut = true;
+        end_.result = livesBefore;
+        end_.score = scoreBefore;
+        end_.framesOfPlay = record.replayEnd - 1;
+    } else {
+        end_.endedByItself = true;
+        end_.result = run.resultCode;
+        end_.score = run.score;
+        end_.framesOfPlay = record.replayFrame;
+    }
+    over_ = true;
+    return false;
+}
+
 PlaybackEnd PlayBack(bool immortal, const std::function<bool()>& runFrame,
                      const std::function<void()>& afterFrame) {
-    StartPlayback();
-    PlaybackEnd end;
-    for (long n = 0; n < kPlaybackFrameCap; ++n) {
-        int32_t livesBefore = run.lives;
-        int64_t scoreBefore = run.score;
-        bool running = false;
-        bool more = PlaybackFrame(immortal, runFrame, &running);
-        end.framesRun = n + 1;
+    PlaybackSteps steps(immortal);
+    bool more = true;
+    while (more) {
+        more = steps.Step(runFrame);
         if (afterFrame) afterFrame();
-        if (running && more) continue;
-        if (running) {
-            end.stopped = true;
-            break;
-        }
-        if (record.replayFrame >= record.replayEnd) {
-            // The player step paused at the end of the record; the game it recorded stopped
-            // after the frame before.
-            end.ranOut = true;
-            end.result = livesBefore;
-            end.score = scoreBefore;
-            end.framesOfPlay = record.replayEnd - 1;
-        } else {
-            end.endedByItself = true;
-            end.result = run.resultCode;
-            end.score = run.score;
-            end.framesOfPlay = record.replayFrame;
-        }
-        return end;
     }
-    end.result = run.lives;
-    end.score = run.score;
-    end.framesOfPlay = record.replayFrame;
-    return end;
+    return steps.End();
 }

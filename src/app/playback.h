@@ -34,6 +34,23 @@ void StartPlayback();
 // game screen).
 bool PlaybackFrame(bool immortal, const std::function<bool()>& runFrame, bool* running);
 
+// PlayBack one frame at a time, for a host that hands out frames one by one (a browser's
+// animation frames).
+class PlaybackSteps {
+public:
+    // Starts the loaded record's game.
+    explicit PlaybackSteps(bool immortal);
+    // Runs the next frame through runFrame. False when the playback is over, this frame
+    // included: End() then says where it stopped.
+    bool Step(const std::function<bool()>& runFrame);
+    const PlaybackEnd& End() const { return end_; }
+
+private:
+    bool immortal_;
+    bool over_ = false;
+    PlaybackEnd end_;
+};
+
 // Starts the loaded record's game and plays it until the game stops running, runFrame asks to
 // stop or kPlaybackFrameCap frames have run; afterFrame (when given) runs after every frame.
 PlaybackEnd PlayBack(bool immortal, const std::function<bool()>& runFrame,

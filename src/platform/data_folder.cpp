@@ -66,13 +66,6 @@ std::string DataHome(const char* xdgDataHome, const char* home) {
 
 }  // namespace
 
-std::string ExecutableFolder() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return std::string();
-    return exe.parent_path().string();
-}
-
 void SetShareFolder(const std::string& folder) { gShareFolder = folder; }
 
 std::string ShippedSettingsFile() {

@@ -19,7 +19,8 @@ struct DataFolderChoice {
     std::vector<std::string> log;  // lines for the game's log, written once it is open
 };
 
-// The folder of the running executable ("" when it cannot be found).
+// The folder of the running executable ("" when it cannot be found). Each platform has its own:
+// linux/, win32/ and web/executable_folder.cpp.
 std::string ExecutableFolder();
 
 // Decides where the game keeps its files, given the executable's folder and the environment's

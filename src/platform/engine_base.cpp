@@ -12,7 +12,7 @@
 #include "platform/code_page.h"
 #include "platform/data_folder.h"
 #include "platform/preload.h"
-#include "platform/headless_engine.h"
+#include "platform/headless/headless_engine.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // font_lookup.h -- the installed font file that serves a family name for simplified Chinese text,
-// opened with FreeType for GlyphRasterizer. Found by fontconfig (font_lookup.cpp) or, on Windows,
-// in the system's fonts and then among the fonts shipped beside the game (font_lookup_win32.cpp).
+// opened with FreeType for GlyphRasterizer. Found by fontconfig (linux/font_lookup.cpp); on
+// Windows in the system's fonts and then among the fonts shipped beside the game
+// (win32/font_lookup_win32.cpp); in a browser among the fonts shipped with the page
+// (web/font_lookup_web.cpp).
 #pragma once
 
 #include <ft2build.h>

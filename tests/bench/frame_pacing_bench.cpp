@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/callbacks.h"
-#include "platform/sdl_engine.h"
+#include "platform/sdl/sdl_engine.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <sys/resource.h>
 
 #include "gfx/sprite.h"
-#include "platform/sdl_engine.h"
+#include "platform/sdl/sdl_engine.h"
 
 namespace {
 

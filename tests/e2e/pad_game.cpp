@@ -17,7 +17,7 @@
 #include "app/screen_flow.h"
 #include "core/state.h"
 #include "game/player.h"
-#include "platform/sdl_engine.h"
+#include "platform/sdl/sdl_engine.h"
 #include "replay/replay.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "assets/catalogue.h"
 #include "core/state.h"
 #include "fuzz_support.h"
-#include "platform/headless_engine.h"
+#include "platform/headless/headless_engine.h"
 #include "replay/replay.h"
 #include "replay/score_file.h"
 #include "ui/replay_screens.h"

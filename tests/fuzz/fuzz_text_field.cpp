@@ -14,7 +14,7 @@
 #include "fuzz_support.h"
 #include "gfx/glyph_font.h"
 #include "input/keys.h"
-#include "platform/headless_engine.h"
+#include "platform/headless/headless_engine.h"
 #include "ui/text_input.h"
 
 namespace {

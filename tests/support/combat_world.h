@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "platform/headless_engine.h"
+#include "platform/headless/headless_engine.h"
 
 // A new game as the loading frame leaves it (frameCounter -64, five lives, empty stores), with
 // the generator seeded with `seed`; actions come from the keys (not a replay).

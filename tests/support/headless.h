@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless_engine.h"
+#include "platform/headless/headless_engine.h"
 
 // The headless engine, initiated, installed as `hge`; keys released, focus given, recordings
 // cleared, no resource pack attached (a pack one test attached does not serve the next). Call at the start of a test (or from a fixture's SetUp).

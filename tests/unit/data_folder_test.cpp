@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/headless_engine.h"
+#include "platform/headless/headless_engine.h"
 #include "support/headless.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless_engine.h"
+#include "platform/headless/headless_engine.h"
 #include "support/headless.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
-#include "platform/sdl_engine.h"
+#include "platform/sdl/sdl_engine.h"
 
 namespace {
 

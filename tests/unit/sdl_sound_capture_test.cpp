@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl_sound_capture.h"
+#include "platform/sdl/sdl_sound_capture.h"
 
 namespace {
 

@@ -22,7 +22,8 @@ if [ ! -f "$work/gtest.o" ]; then
         { rm -f "$work/gtest.o"; echo "code page smoke: FAIL: MinGW-w64 could not build GoogleTest"; exit 1; }
 fi
 "$CXX" -std=c++20 -O2 -Wall -Wextra -I"$ROOT/src" -I"$GTEST/include" "$ROOT/tests/unit/code_page_test.cpp" \
-    "$ROOT"/src/platform/code_page*.cpp "$work/gtest.o" "$work/gtest_main.o" -static \
+    "$ROOT/src/platform/code_page.cpp" "$ROOT/src/platform/win32/code_page_win32.cpp" \
+    "$work/gtest.o" "$work/gtest_main.o" -static \
     -o "$work/code_page_test.exe" ||
     { echo "code page smoke: FAIL: MinGW-w64 could not build the code page tests"; exit 1; }
 export WINEPREFIX="${WINEPREFIX:-$work/wineprefix}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

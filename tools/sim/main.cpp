@@ -27,7 +27,7 @@
 #include "core/state.h"
 #include "platform/private_folder.h"
 #include "replay/replay.h"
-#include "platform/headless_engine.h"
+#include "platform/headless/headless_engine.h"
 #include "sim_driver.h"
 
 namespace fs = std::filesystem;

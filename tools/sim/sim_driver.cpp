@@ -18,7 +18,7 @@
 #include "game/items.h"
 #include "game/player.h"
 #include "input/keys.h"
-#include "platform/headless_engine.h"
+#include "platform/headless/headless_engine.h"
 #include "replay/replay.h"
 
 namespace {

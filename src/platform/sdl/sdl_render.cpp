@@ -12,20 +12,41 @@
 #include <string>
 
 #include "platform/image.h"
-#include "platform/sdl_backend.h"
-#include "platform/sdl_gl.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_gl.h"
 
 
 namespace {
 
-const char* const kVertexShader = R"(#version 330 core
+#if defined(MIRRORFALL_GLES)
+// OpenGL ES has no BGRA textures: a texture holds the bytes of 0xAARRGGBB as they lie in memory
+// (B, G, R, A) in its red, green, blue and alpha, and the programs read them back in that order.
+// Its shading language has no noperspective; the quads are flat (w is 1), so the two agree. Nor
+// has it a blend with a second source: runs are never mixed.
+constexpr GLenum kPixelFormat = GL_RGBA;
+constexpr GLenum kPixelType = GL_UNSIGNED_BYTE;
+#define MIRRORFALL_SHADER_HEADER "#version 300 es\nprecision highp float;\n"
+#define MIRRORFALL_FLAT_VARYING ""
+#define MIRRORFALL_TEXEL "#define TEXEL(uv) texture(picture, uv).bgra\n"
+#define MIRRORFALL_COLOUR_OUT "layout(location = 0) out vec4 fragColour;\n"
+constexpr bool kMixedRuns = false;
+#else
+constexpr GLenum kPixelFormat = GL_BGRA;
+constexpr GLenum kPixelType = GL_UNSIGNED_INT_8_8_8_8_REV;
+#define MIRRORFALL_SHADER_HEADER "#version 330 core\n"
+#define MIRRORFALL_FLAT_VARYING "noperspective "
+#define MIRRORFALL_TEXEL "#define TEXEL(uv) texture(picture, uv)\n"
+#define MIRRORFALL_COLOUR_OUT "layout(location = 0, index = 0) out vec4 fragColour;\n"
+constexpr bool kMixedRuns = true;
+#endif
+
+const char* const kVertexShader = MIRRORFALL_SHADER_HEADER R"(
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec4 colour;  // the bytes of 0xAARRGGBB in memory: B, G, R, A
 layout(location = 2) in vec2 uv;
 layout(location = 3) in float over;
 uniform vec2 sceneSize;
-noperspective out vec4 vertexColour;
-noperspective out vec2 vertexUv;
+)" MIRRORFALL_FLAT_VARYING "out vec4 vertexColour;\n" MIRRORFALL_FLAT_VARYING R"(out vec2 vertexUv;
 flat out float vertexOver;
 void main() {
     gl_Position = vec4(position.x * 2.0 / sceneSize.x - 1.0, 1.0 - position.y * 2.0 / sceneSize.y,
@@ -40,8 +61,8 @@ void main() {
 // their fast paths: the texel multiplied by the vertex colour; the vertex colour added to the
 // texel with the alphas multiplied; and the vertex colour alone for untextured quads.
 const char* const kColourStatements[] = {
-    "    fragColour = texture(picture, vertexUv) * vertexColour;\n",
-    "    vec4 texel = texture(picture, vertexUv);\n"
+    "    fragColour = TEXEL(vertexUv) * vertexColour;\n",
+    "    vec4 texel = TEXEL(vertexUv);\n"
     "    fragColour = vec4(texel.rgb + vertexColour.rgb, texel.a * vertexColour.a);\n",
     "    fragColour = vertexColour;\n",
 };
@@ -53,13 +74,13 @@ const char* const kColourStatements[] = {
 // renderer works the usual blend out as one interpolation and this one as two products, so now
 // and then a pixel comes out one level apart in one channel.
 std::string FragmentShader(const char* colouring, bool mixed) {
-    std::string source =
-        "#version 330 core\n"
-        "noperspective in vec4 vertexColour;\n"
-        "noperspective in vec2 vertexUv;\n"
+    std::string source = MIRRORFALL_SHADER_HEADER
+        MIRRORFALL_FLAT_VARYING "in vec4 vertexColour;\n"
+        MIRRORFALL_FLAT_VARYING "in vec2 vertexUv;\n"
         "flat in float vertexOver;\n"
         "uniform sampler2D picture;\n"
-        "layout(location = 0, index = 0) out vec4 fragColour;\n";
+        MIRRORFALL_TEXEL
+        MIRRORFALL_COLOUR_OUT;
     if (mixed) source += "layout(location = 0, index = 1) out vec4 screenTaken;\n";
     source += "void main() {\n";
     source += colouring;
@@ -137,6 +158,10 @@ bool SdlEngine::OpenRenderer() {
     }
     for (int i = 0; i < 2 * kColourings; ++i) {
         const bool mixed = i >= kColourings;
+        if (mixed && !kMixedRuns) {
+            programs_[1][i % kColourings] = programs_[0][i % kColourings];
+            continue;
+        }
         const std::string fragment = FragmentShader(kColourStatements[i % kColourings], mixed);
         GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment.c_str(), error);
         if (fs == 0) {
@@ -200,8 +225,8 @@ bool SdlEngine::OpenRenderer() {
     gl.ActiveTexture(GL_TEXTURE0);
     gl.GenTextures(1, &sceneTexture_);
     gl.BindTexture(GL_TEXTURE_2D, sceneTexture_);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, screenWidth_, screenHeight_, 0, GL_BGRA,
-                  GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, screenWidth_, screenHeight_, 0, kPixelFormat,
+                  kPixelType, nullptr);
     SetFiltering();
     gl.GenFramebuffers(1, &sceneFramebuffer_);
     gl.BindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
@@ -236,6 +261,7 @@ bool SdlEngine::OpenRenderer() {
     drawStatsOn_ = stats != nullptr && stats[0] != '\0' && stats[0] != '0';
     const char* plain = std::getenv("MIRRORFALL_PLAIN_DRAW");
     plainDraw_ = plain != nullptr && plain[0] != '\0' && plain[0] != '0';
+    if (!kMixedRuns) queue_.SetMixing(false);
     if (plainDraw_) {
         queue_.SetLookBack(0);
         queue_.SetMixing(false);
@@ -323,9 +349,13 @@ void SdlEngine::ApplyDrawState(const DrawState& state) {
         gl.UseProgram(programs_[state.mixed][colouring]);
         // What the screen keeps: 1 - alpha blended over, all of it added to, or as each vertex
         // says (see FragmentShader).
+#if defined(MIRRORFALL_GLES)
+        const GLenum kept = (state.blend & BLEND_ALPHABLEND) != 0 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE;
+#else
         const GLenum kept = state.mixed                               ? GL_ONE_MINUS_SRC1_ALPHA
                             : (state.blend & BLEND_ALPHABLEND) != 0 ? GL_ONE_MINUS_SRC_ALPHA
                                                                     : GL_ONE;
+#endif
         gl.BlendFunc(GL_SRC_ALPHA, kept);
     }
     if (!sameKind || state.blending != applied_.blending) {
@@ -600,8 +630,14 @@ bool SdlEngine::ReadScene(Image& image) {
         gl.BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
     }
     gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+#if defined(MIRRORFALL_GLES)
+    // The frame's own colours, R, G, B, A in memory: turned round into 0xAARRGGBB.
+    gl.ReadPixels(0, 0, screenWidth_, screenHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    for (uint32_t& p : rows) p = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+#else
     gl.ReadPixels(0, 0, screenWidth_, screenHeight_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                   rows.data());
+#endif
     if (direct_) gl.ReadBuffer(GL_BACK);
     image.pixels.resize(rows.size());
     for (int y = 0; y < screenHeight_; ++y) {
@@ -672,8 +708,8 @@ void SdlEngine::Upload(Texture& texture, const uint32_t* pixels) {
     Flush();
     gl.BindTexture(GL_TEXTURE_2D, texture.id);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_BGRA,
-                  GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, kPixelFormat,
+                  kPixelType, pixels);
     SetFiltering();
     texture.alpha.Build(pixels, texture.width, texture.height);
     InvalidateDrawState();
@@ -738,9 +774,7 @@ uint32_t* SdlEngine::Texture_Lock(HTEXTURE tex, bool readOnly, int left, int top
     Texture& t = it->second;
     if (t.pixels.empty()) {
         t.pixels.resize(size_t(t.width) * size_t(t.height));
-        gl.BindTexture(GL_TEXTURE_2D, t.id);
-        gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
-        gl.GetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, t.pixels.data());
+        ReadTexture(t);
         InvalidateDrawState();
     }
     left = std::clamp(left, 0, t.width - 1);
@@ -748,6 +782,25 @@ uint32_t* SdlEngine::Texture_Lock(HTEXTURE tex, bool readOnly, int left, int top
     t.locked = true;
     t.lockedReadOnly = readOnly;
     return t.pixels.data() + size_t(top) * size_t(t.width) + size_t(left);
+}
+
+void SdlEngine::ReadTexture(Texture& t) {
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+#if defined(MIRRORFALL_GLES)
+    // No reading a texture itself: it is read as a framebuffer's picture, its bytes as they were
+    // given.
+    Flush();
+    GLuint framebuffer = 0;
+    gl.GenFramebuffers(1, &framebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.id, 0);
+    gl.ReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+    gl.BindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : sceneFramebuffer_);
+    gl.DeleteFramebuffers(1, &framebuffer);
+#else
+    gl.BindTexture(GL_TEXTURE_2D, t.id);
+    gl.GetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, t.pixels.data());
+#endif
 }
 
 void SdlEngine::Texture_Unlock(HTEXTURE tex) {

@@ -1,5 +1,5 @@
 // sdl_sound_capture.cpp -- the game's sound mixed on the video's clock (sdl_sound_capture.h).
-#include "platform/sdl_sound_capture.h"
+#include "platform/sdl/sdl_sound_capture.h"
 
 #include <SDL.h>
 

@@ -4,8 +4,6 @@
 // a lead byte at the end reads as '?' and ends the text; a unit without a code writes as '?'.
 #include "platform/code_page.h"
 
-#if defined(_WIN32)
-
 #include <windows.h>
 
 #include <cstring>
@@ -78,5 +76,3 @@ size_t WideToCodePage(const char16_t* text, size_t length, char* out, size_t roo
     out[written] = '\0';
     return written;
 }
-
-#endif  // _WIN32

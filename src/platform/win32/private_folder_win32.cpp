@@ -3,8 +3,6 @@
 // owner was killed is removed by the next program that makes one.
 #include "platform/private_folder.h"
 
-#if defined(_WIN32)
-
 #include <windows.h>
 
 #include <filesystem>
@@ -83,5 +81,3 @@ void PrivateFolder::Remove() {
     fs::remove_all(path_, error);
     path_.clear();
 }
-
-#endif  // _WIN32

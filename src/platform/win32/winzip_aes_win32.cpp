@@ -1,8 +1,6 @@
 // winzip_aes_win32.cpp -- WinZip AES over Windows' own cryptography (CNG, bcrypt.dll).
 #include "platform/winzip_aes.h"
 
-#if defined(_WIN32)
-
 #include <windows.h>
 #include <bcrypt.h>
 
@@ -99,5 +97,3 @@ bool WinZipAesMac(const WinZipAesKeys& keys, const unsigned char* data, size_t l
     if (ok) std::memcpy(mac, full, kWinZipAesMacLength);
     return ok;
 }
-
-#endif  // _WIN32

@@ -1,13 +1,18 @@
 // sdl_gl.h -- the OpenGL 3.3 core functions the SDL backend uses, loaded through
-// SDL_GL_GetProcAddress once a context exists. Call them as gl.Name(...).
+// SDL_GL_GetProcAddress once a context exists. Call them as gl.Name(...). Built with
+// MIRRORFALL_GLES (the browser's WebGL 2), the same functions of OpenGL ES 3.0.
 #pragma once
 
+#if defined(MIRRORFALL_GLES)
+#include <GLES3/gl3.h>
+#else
 #if defined(_WIN32) && !defined(APIENTRY)
 // glcorearb.h would include all of windows.h just for this; its macros (the VK_ key codes
 // among them) would then clash with the engine's own names.
 #define APIENTRY __stdcall
 #endif
 #include <GL/glcorearb.h>
+#endif
 
 #define MIRRORFALL_GL_FUNCTIONS(X)                                          \
     X(PFNGLGETSTRINGPROC, GetString)                                        \
@@ -57,7 +62,6 @@
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                      \
     X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                \
-    X(PFNGLGETTEXIMAGEPROC, GetTexImage)                                    \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                              \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                            \
     X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                            \
@@ -70,9 +74,17 @@
     X(PFNGLBINDSAMPLERPROC, BindSampler)                                    \
     X(PFNGLSAMPLERPARAMETERIPROC, SamplerParameteri)
 
+// Desktop OpenGL's own, which OpenGL ES does not have.
+#if defined(MIRRORFALL_GLES)
+#define MIRRORFALL_GL_DESKTOP_FUNCTIONS(X)
+#else
+#define MIRRORFALL_GL_DESKTOP_FUNCTIONS(X) X(PFNGLGETTEXIMAGEPROC, GetTexImage)
+#endif
+
 struct GlFunctions {
 #define MIRRORFALL_GL_MEMBER(type, name) type name = nullptr;
     MIRRORFALL_GL_FUNCTIONS(MIRRORFALL_GL_MEMBER)
+    MIRRORFALL_GL_DESKTOP_FUNCTIONS(MIRRORFALL_GL_MEMBER)
 #undef MIRRORFALL_GL_MEMBER
 };
 

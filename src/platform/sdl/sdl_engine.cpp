@@ -1,6 +1,6 @@
 // sdl_engine.cpp -- the SDL backend's window, frame loop and its pacing, keyboard and mouse, and
 // log.
-#include "platform/sdl_engine.h"
+#include "platform/sdl/sdl_engine.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/data_folder.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -26,6 +26,7 @@ double SecondsSince(std::chrono::steady_clock::time_point from, std::chrono::ste
 }
 SdlFrameObserver gObserver = nullptr;
 void* gObserverUser = nullptr;
+SdlFrameLoop gFrameLoop = nullptr;
 
 // The desktop ties the window to the game's desktop entry by these names: the window class on
 // X11 (the entry's StartupWMClass), the application id on Wayland (the entry's own name).
@@ -126,6 +127,22 @@ int SdlVirtualKey(int keycode, int scancode) {
 
 void SdlUseLogFile(const char* name) { gLogName = name; }
 
+void SdlEngine_SetFrameLoop(SdlFrameLoop loop) { gFrameLoop = loop; }
+
+void SdlRunFrameLoop(SdlFrames frames) {
+    if (gFrameLoop != nullptr) {
+        gFrameLoop(frames);
+        return;
+    }
+    while (frames()) {
+    }
+}
+
+bool SdlRunDueFrames() {
+    auto* engine = dynamic_cast<SdlEngine*>(CurrentEngine());
+    return engine != nullptr && engine->RunDueFrames();
+}
+
 void SdlEngine_SetFrameObserver(SdlFrameObserver observer, void* user) {
     gObserver = observer;
     gObserverUser = user;
@@ -195,12 +212,21 @@ bool SdlEngine::System_Initiate() {
         return false;
     }
     videoStarted_ = true;
+#if defined(MIRRORFALL_GLES)
+    // A browser's WebGL 2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    // The page scales the 640 x 480 canvas to its window itself.
+    Uint32 flags = SDL_WINDOW_OPENGL;
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (!windowed_ && !capture_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Frames for a video are drawn and read back, never shown.
     if (capture_) flags |= SDL_WINDOW_HIDDEN;
@@ -213,7 +239,7 @@ bool SdlEngine::System_Initiate() {
     }
     context_ = SDL_GL_CreateContext(windowHandle_);
     if (context_ == nullptr) {
-        System_Log("Can't create an OpenGL 3.3 context: %s", SDL_GetError());
+        System_Log("Can't create an OpenGL context: %s", SDL_GetError());
         Shutdown();
         return false;
     }
@@ -343,24 +369,62 @@ bool SdlEngine::System_Start() {
         System_Log("System_Start: no frame function");
         return false;
     }
+    if (gFrameLoop != nullptr) {
+        gFrameLoop(SdlRunDueFrames);
+        return true;
+    }
     while (RunFrame(nullptr)) {
     }
+    return true;
+}
+
+void SdlEngine::StartFrameClock(std::chrono::steady_clock::time_point now) {
+    if (clockStarted_) return;
+    // Frames are scheduled against an absolute clock, so a late frame does not push every later
+    // one back: the rate holds on average without drift.
+    nextFrame_ = now;
+    lastFrame_ = now;
+    fpsMark_ = now;
+    fpsEpoch_ = now;
+    framesThisSecond_ = 0;
+    clockStarted_ = true;
+}
+
+void SdlEngine::CountFrame(std::chrono::steady_clock::time_point now) {
+    ++framesThisSecond_;
+    if (now - fpsMark_ >= std::chrono::seconds(1)) {
+        measuredFps_ = framesThisSecond_;
+        framesThisSecond_ = 0;
+        fpsMark_ += std::chrono::seconds(1);
+        if (now - fpsMark_ >= std::chrono::seconds(1)) fpsMark_ = now;
+    }
+}
+
+bool SdlEngine::RunDueFrames() {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point now = Clock::now();
+    StartFrameClock(now);
+    // Far behind (a long loading frame, a page in a background tab): start afresh rather than
+    // race to catch up.
+    if (now - nextFrame_ > std::chrono::milliseconds(250)) nextFrame_ = now;
+    // However slow the beat, a call runs at most this many frames; the clock starts afresh after.
+    constexpr int kMostFrames = 16;
+    for (int n = 0; n < kMostFrames && nextFrame_ <= now; ++n) {
+        const auto period = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / std::clamp(fps_, 1, 1000)));
+        const bool last = nextFrame_ + period > now || n + 1 == kMostFrames;
+        if (!PumpEvents() || !StepFrame(last)) return false;
+        nextFrame_ += period;
+        CountFrame(Clock::now());
+    }
+    if (nextFrame_ <= now) nextFrame_ = now;
     return true;
 }
 
 bool SdlEngine::RunFrame(double* seconds) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point start = Clock::now();
-    if (!clockStarted_) {
-        // Frames are scheduled against an absolute clock, so a late frame does not push every
-        // later one back: the rate holds on average without drift.
-        nextFrame_ = start;
-        lastFrame_ = start;
-        fpsMark_ = start;
-        fpsEpoch_ = start;
-        framesThisSecond_ = 0;
-        clockStarted_ = true;
-    }
+    StartFrameClock(start);
     if (!PumpEvents()) return false;
     bool focused = System_GetForegroundWindow() != 0;
     if (!dontSuspend_ && !focused) {
@@ -374,15 +438,9 @@ bool SdlEngine::RunFrame(double* seconds) {
                                                              SecondsSince(fpsEpoch_, nextFrame_), fps_);
     if (!StepFrame(draw)) return false;
 
-    ++framesThisSecond_;
     Clock::time_point now = Clock::now();
+    CountFrame(now);
     if (seconds != nullptr) *seconds = std::chrono::duration<double>(now - start).count();
-    if (now - fpsMark_ >= std::chrono::seconds(1)) {
-        measuredFps_ = framesThisSecond_;
-        framesThisSecond_ = 0;
-        fpsMark_ += std::chrono::seconds(1);
-        if (now - fpsMark_ >= std::chrono::seconds(1)) fpsMark_ = now;
-    }
     double frameSeconds = std::chrono::duration<double>(now - lastFrame_).count();
     lastFrame_ = now;
 

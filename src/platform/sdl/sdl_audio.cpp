@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 

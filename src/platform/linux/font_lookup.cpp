@@ -2,8 +2,6 @@
 // font_lookup_win32.cpp).
 #include "platform/font_lookup.h"
 
-#if !defined(_WIN32)
-
 #include <fontconfig/fontconfig.h>
 
 #include <vector>
@@ -160,5 +158,3 @@ bool OpenFontFor(FT_Library library, const std::string& family, int pixelSize, b
     TakeFace(face, offers[0].file, found);
     return true;
 }
-
-#endif  // !_WIN32

@@ -1,7 +1,6 @@
-// winzip_aes.cpp -- WinZip AES over OpenSSL's libcrypto (Windows: winzip_aes_win32.cpp).
+// winzip_aes.cpp -- WinZip AES over OpenSSL's libcrypto (Windows: winzip_aes_win32.cpp, the
+// browser: winzip_aes_mbedtls.cpp).
 #include "platform/winzip_aes.h"
-
-#if !defined(_WIN32)
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -50,5 +49,3 @@ bool WinZipAesMac(const WinZipAesKeys& keys, const unsigned char* data, size_t l
     std::memcpy(mac, full, kWinZipAesMacLength);
     return true;
 }
-
-#endif  // !_WIN32

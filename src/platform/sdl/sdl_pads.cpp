@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/data_folder.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 

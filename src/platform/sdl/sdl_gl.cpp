@@ -1,5 +1,5 @@
-// sdl_gl.cpp -- loading the OpenGL 3.3 core functions of the SDL backend.
-#include "platform/sdl_gl.h"
+// sdl_gl.cpp -- loading the OpenGL functions of the SDL backend.
+#include "platform/sdl/sdl_gl.h"
 
 #include <SDL.h>
 
@@ -13,6 +13,7 @@ bool LoadGlFunctions(const char** missing) {
         return false;                                                             \
     }
     MIRRORFALL_GL_FUNCTIONS(MIRRORFALL_GL_LOAD)
+    MIRRORFALL_GL_DESKTOP_FUNCTIONS(MIRRORFALL_GL_LOAD)
 #undef MIRRORFALL_GL_LOAD
     return true;
 }

@@ -13,6 +13,21 @@ Engine* CreateSdlEngine();
 // game has no code for. Letters and digits follow the keyboard layout; the rest go by position.
 int SdlVirtualKey(int keycode, int scancode);
 
+// --- Frame loop ---
+// How the game's frames are run: by default a plain loop that calls `frames` until it returns
+// false. A host that must get control back between frames (a browser, which shows nothing until
+// its script returns) sets a loop of its own that calls `frames` on the host's beat instead.
+using SdlFrames = bool (*)();
+using SdlFrameLoop = void (*)(SdlFrames frames);
+void SdlEngine_SetFrameLoop(SdlFrameLoop loop);
+// Runs `frames` in the frame loop. Where the host runs it, this may never return.
+void SdlRunFrameLoop(SdlFrames frames);
+// For a host's beat: runs the frames of the game that are due by now at its frame rate, without
+// waiting for any; only the last of them is drawn, since only that one is shown. Whatever the
+// beat, the game keeps its own rate (60 frames a second, 240 while a replay fast-forwards). False
+// when the game ends.
+bool SdlRunDueFrames();
+
 // --- Timedemo ---
 // Switches the current SDL engine to timedemo frames: as fast as they can be drawn whatever
 // HGE_FPS says, keyboard and mouse ignored, and the window always counted as the foreground

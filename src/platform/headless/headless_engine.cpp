@@ -1,5 +1,5 @@
 // headless_engine.cpp -- the engine without a window.
-#include "platform/headless_engine.h"
+#include "platform/headless/headless_engine.h"
 
 HeadlessEngine::HeadlessEngine() { title_ = "HGE"; }
 

@@ -1,8 +1,6 @@
 // private_folder.cpp -- a temporary folder that outlives no process.
 #include "platform/private_folder.h"
 
-#if !defined(_WIN32)
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
@@ -127,5 +125,3 @@ void PrivateFolder::Remove() {
         guard_ = -1;
     }
 }
-
-#endif  // !_WIN32

@@ -6,8 +6,6 @@
 // letters are half-width first.
 #include "platform/font_lookup.h"
 
-#if defined(_WIN32)
-
 #include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
@@ -228,5 +226,3 @@ bool OpenFontFor(FT_Library library, const std::string& family, int pixelSize, b
     }
     return false;
 }
-
-#endif  // _WIN32

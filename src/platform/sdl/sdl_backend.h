@@ -20,7 +20,7 @@
 #include "platform/quad_plan.h"
 #include "platform/frame_pacing.h"
 #include "platform/image.h"
-#include "platform/sdl_sound_capture.h"
+#include "platform/sdl/sdl_sound_capture.h"
 #include "platform/key_state.h"
 
 // The size of WINDOW as the X server has it, when the window is on X11 (sdl_x11.cpp).
@@ -72,6 +72,8 @@ public:
     // See SdlSetTimedemo and SdlRunFrame.
     void SetTimedemo(bool on) { timedemo_ = on; }
     bool RunFrame(double* seconds);
+    // See SdlRunDueFrames.
+    bool RunDueFrames();
     // One frame of the game, once the platform's events are in: the frame callback, then the
     // render callback, with the frame's picture drawn and shown, or only written down (`draw`
     // false) for a snapshot the game may take of it. False when the frame callback asked to end.
@@ -141,6 +143,8 @@ private:
     void Present();
     // After a texture upload or lock the bound texture is not the last run's any more.
     void InvalidateDrawState() { appliedValid_ = false; }
+    // Reads a texture's pixels back into its copy.
+    void ReadTexture(Texture& t);
     void Upload(Texture& texture, const uint32_t* pixels);
     void CountDrawStats(const hgeQuad& quad, const QuadPlan& plan);
     void LogDrawStats();
@@ -166,6 +170,9 @@ private:
     float mouseX_ = 0;
     float mouseY_ = 0;
 
+    // Starts the frame clock on the first frame; counts a frame into the measured rate.
+    void StartFrameClock(std::chrono::steady_clock::time_point now);
+    void CountFrame(std::chrono::steady_clock::time_point now);
     // Frame rate measured over whole seconds, and the frame clock of System_Start/RunFrame.
     int measuredFps_ = 0;
     int framesThisSecond_ = 0;
