@@ -6,13 +6,18 @@
 #
 #   ./test.sh --windows   also cross-builds the Windows zip (scripts/build-windows.sh; the first
 #                         time about half an hour) and runs it under Wine (tests/windows/)
+#   ./test.sh --web       also builds the browser build (scripts/build-web.sh; the first time
+#                         about a quarter of an hour) and plays it in headless Chromium
+#                         (tests/web/)
 set -euo pipefail
 cd "$(dirname "$0")"
 windows=0
+web=0
 for arg in "$@"; do
   case $arg in
     --windows) windows=1 ;;
-    *) echo "usage: $0 [--windows]" >&2; exit 2 ;;
+    --web) web=1 ;;
+    *) echo "usage: $0 [--windows] [--web]" >&2; exit 2 ;;
   esac
 done
 bash scripts/setup.sh
@@ -30,6 +35,14 @@ bash scripts/fuzz.sh --smoke || status=1
 if [ $windows -eq 1 ]; then
   if bash scripts/build-windows.sh; then
     bash tests/windows/wine_test.sh build || status=1
+  else
+    status=1
+  fi
+fi
+
+if [ $web -eq 1 ]; then
+  if bash scripts/build-web.sh; then
+    bash tests/web/web_test.sh build || status=1
   else
     status=1
   fi

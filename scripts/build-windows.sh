@@ -29,71 +29,13 @@ what=${1:-all}
 log() { printf '\n== %s\n' "$*"; }
 
 # --- packages -------------------------------------------------------------------------------
-PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-          mingw-w64-tools dpkg-dev cmake make pkg-config zip fonts-wqy-zenhei)
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  [ "$(id -u)" -eq 0 ] || { echo "Run as root once to install: ${missing[*]}" >&2; exit 1; }
-  apt-get update
-  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y \
-    --no-install-recommends "${missing[@]}"
-fi
-
-# Source packages need deb-src lines; add them beside the binary ones when none exist.
-enable_deb_src() {
-  if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    return
-  fi
-  [ "$(id -u)" -eq 0 ] || { echo "Run as root once to enable deb-src in apt." >&2; exit 1; }
-  local list=/etc/apt/sources.list.d/debian-src.sources
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$list"
-  else
-    grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' > /etc/apt/sources.list.d/debian-src.list
-  fi
-  apt-get update
-}
+. "$ROOT/scripts/debian_sources.sh"
+install_packages g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+  mingw-w64-tools dpkg-dev cmake make pkg-config zip fonts-wqy-zenhei
 
 # --- sources --------------------------------------------------------------------------------
 # Debian source package -> the folder its build uses (matched by prefix after unpacking).
 SOURCE_PACKAGES=(zlib libpng1.6 freetype libzip libsdl2 libsdl2-image libsdl2-mixer)
-
-fetch_sources() {
-  mkdir -p "$SRC"
-  local need=0
-  for pkg in "${SOURCE_PACKAGES[@]}"; do
-    [ -f "$SRC/.$pkg.unpacked" ] || need=1
-  done
-  [ $need -eq 1 ] || return 0
-  enable_deb_src
-  for pkg in "${SOURCE_PACKAGES[@]}"; do
-    [ -f "$SRC/.$pkg.unpacked" ] && continue
-    log "source $pkg"
-    # The newest version first; a mirror that lacks it (security updates are not always
-    # mirrored with their sources) falls back to the release's own.
-    local ok=0 version
-    for version in $(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -urV); do
-      if (cd "$SRC" && apt-get source --only-source "$pkg=$version" >"$SRC/$pkg.log" 2>&1); then
-        ok=1
-        break
-      fi
-    done
-    [ $ok -eq 1 ] || { cat "$SRC/$pkg.log" >&2; exit 1; }
-    touch "$SRC/.$pkg.unpacked"
-  done
-}
-
-# The unpacked folder of a source package ("zlib-1.2.13.dfsg" and the like).
-src_dir() {
-  local upstream=$1
-  local d
-  d=$(find "$SRC/" -maxdepth 1 -mindepth 1 -type d -name "$upstream-[0-9]*" | sort | tail -1)
-  [ -n "$d" ] || { echo "No unpacked source for $upstream in $SRC" >&2; exit 1; }
-  echo "$d"
-}
 
 cmake_dep() {  # name source-dir cmake-args...
   local name=$1 dir=$2
@@ -238,11 +180,7 @@ package() {
   $TRIPLE-strip --strip-unneeded "$dir"/*.dll
   cp -r "$OUT/data/." "$dir/"
   sed 's/$/\r/' "$ROOT/packaging/windows/README.txt" > "$dir/README.txt"
-  for pkg in "${SOURCE_PACKAGES[@]}"; do
-    local copyright
-    copyright=$(ls "$SRC"/*/debian/copyright | grep -E "/$pkg-[0-9]" | head -1 || true)
-    [ -n "$copyright" ] && cp "$copyright" "$dir/licenses/$pkg.txt"
-  done
+  copy_source_licences "$dir/licenses"
   # The Chinese text of the replay screens needs a CJK font. Windows' own (SimSun, SimHei) are
   # used where the system has them; this free one (GPL-2 with a font embedding exception) where
   # it has none, as under Wine.

@@ -15,6 +15,7 @@ PACKAGES=(
   clang libclang-rt-dev
   xvfb xauth xdotool x11-utils imagemagick python3 desktop-file-utils appstream
   g++-mingw-w64-x86-64-posix wine64
+  emscripten
   ibus ibus-libpinyin dbus-x11
 )
 

@@ -143,6 +143,8 @@ private:
     void Present();
     // After a texture upload or lock the bound texture is not the last run's any more.
     void InvalidateDrawState() { appliedValid_ = false; }
+    // Shows the frame drawn.
+    void SwapWindow();
     // Reads a texture's pixels back into its copy.
     void ReadTexture(Texture& t);
     void Upload(Texture& texture, const uint32_t* pixels);

@@ -441,7 +441,7 @@ void SdlEngine::Present() {
     DrawOverlay();
     Flush();
     if (direct_) {
-        SDL_GL_SwapWindow(windowHandle_);
+        SwapWindow();
         return;
     }
     int w = 0, h = 0;
@@ -462,8 +462,21 @@ void SdlEngine::Present() {
     bool sameSize = right - left == screenWidth_ && top - bottom == screenHeight_;
     gl.BlitFramebuffer(0, 0, screenWidth_, screenHeight_, left, bottom, right, top,
                        GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
-    SDL_GL_SwapWindow(windowHandle_);
+    SwapWindow();
     gl.BindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+}
+
+void SdlEngine::SwapWindow() {
+#if defined(MIRRORFALL_GLES)
+    // A browser draws in a process of its own and shows the frame once the script returns: a
+    // timed frame waits until it is drawn, so that its time is the drawing's as well. Reading a
+    // pixel back waits for it in every browser (WebGL's finish may only flush).
+    if (timedemo_) {
+        uint8_t pixel[4];
+        gl.ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
+#endif
+    SDL_GL_SwapWindow(windowHandle_);
 }
 
 void SdlEngine::Gfx_Clear(uint32_t color) {

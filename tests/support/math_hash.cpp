@@ -1,6 +1,7 @@
 // math_hash.cpp -- prints one hash of the game's own maths over the direction-table angles and
-// a few hundred thousand pseudo-random arguments. Built for Linux and for Windows, the two must
-// print the same hash: the game's angles are then the same bits on both (math_smoke.sh).
+// a few hundred thousand pseudo-random arguments. Built for Linux, for Windows and for the
+// browser, all must print the same hash: the game's angles are then the same bits on each
+// (tests/windows/math_smoke.sh, tests/web/math_smoke.sh).
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
