@@ -140,19 +140,29 @@ class Chromium:
         "z": ("z", "KeyZ", 90), "x": ("x", "KeyX", 88),
     }
 
-    def key(self, name, down):
+    def key(self, name, down, alt=False):
         key, code, vk = self.KEYS[name]
         params = dict(type="keyDown" if down else "keyUp", key=key, code=code,
-                      windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk)
+                      windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk, modifiers=1 if alt else 0)
         if down and name == "Return":
             params["text"] = "\r"
         self.call("Input.dispatchKeyEvent", **params)
 
-    def press(self, name, hold=0.15, after=0.35):
-        self.key(name, True)
+    def press(self, name, hold=0.15, after=0.35, alt=False):
+        if alt:
+            self.call("Input.dispatchKeyEvent", type="rawKeyDown", key="Alt", code="AltLeft",
+                      windowsVirtualKeyCode=18, nativeVirtualKeyCode=18, modifiers=1)
+        self.key(name, True, alt)
         time.sleep(hold)
-        self.key(name, False)
+        self.key(name, False, alt)
+        if alt:
+            self.call("Input.dispatchKeyEvent", type="keyUp", key="Alt", code="AltLeft",
+                      windowsVirtualKeyCode=18, nativeVirtualKeyCode=18)
         time.sleep(after)
+
+    def before_page(self, script):
+        """JavaScript run in every new page before its own scripts."""
+        self.call("Page.addScriptToEvaluateOnNewDocument", source=script)
 
     def type_text(self, text, delay=0.25):
         """Characters as a keyboard or an input method hands them to the page, one at a time."""

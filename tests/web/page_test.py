@@ -25,6 +25,30 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import chromium  # noqa: E402
 
 SLOT_FILE = "qz507_01.rpy"
+
+# A standard-mapping game controller for the page, in place of the browser's Gamepad API:
+# window.testPad.press(button, down) moves its buttons.
+FAKE_PAD = """
+(function () {
+  var pad = { id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+              timestamp: 1, axes: [0, 0, 0, 0], buttons: [] };
+  for (var i = 0; i < 17; ++i) pad.buttons.push({ pressed: false, touched: false, value: 0 });
+  navigator.getGamepads = function () { return [pad, null, null, null]; };
+  window.testPad = {
+    press: function (button, down) {
+      pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+      pad.timestamp += 1;
+    },
+    connect: function () {
+      var event = new Event('gamepadconnected');
+      event.gamepad = pad;
+      window.dispatchEvent(event);
+    }
+  };
+})();
+"""
+
+NO_STORAGE = "Object.defineProperty(window, 'indexedDB', { get: function () { return undefined; } });"
 WHITE = (255, 255, 255)
 MAGENTA = (255, 0, 255)
 
@@ -73,11 +97,13 @@ def image_stats(path):
 
 
 class Page:
-    def __init__(self, work, server, profile, name):
+    def __init__(self, work, server, profile, name, before=None):
         self.work = work
         self.browser = chromium.Chromium(profile, os.path.join(work, "chromium.log"))
         self.server = server
         self.name = name
+        if before:
+            self.browser.before_page(before)
 
     def open(self, query=""):
         # A viewport of the game's own size: the page shows the canvas pixel for pixel.
@@ -175,6 +201,15 @@ def main():
     print("web page test: title reached, screenshot %s (brightness %.2f); %s"
           % (title, mean, describe(page.sample_rates(10))))
 
+    # Alt+Enter: the browser's full screen, and back.
+    page.browser.press("Return", alt=True, after=1.0)
+    full = page.browser.evaluate("document.fullscreenElement !== null")
+    page.browser.press("Return", alt=True, after=1.0)
+    back = page.browser.evaluate("document.fullscreenElement === null")
+    if not (full and back):
+        fail("Alt+Enter did not take the page into full screen and back (%s, %s)" % (full, back))
+    print("web page test: Alt+Enter takes the game into the browser's full screen and back")
+
     # --- 2. a game to its result panel -------------------------------------------------------
     page.browser.press("Return")  # GAME START
     rates = []
@@ -261,7 +296,30 @@ def main():
     print("web page test: after a restart of the browser the replay is listed (%s) and plays "
           "(%s pixels changed in a second)" % (listed, moved))
 
-    # --- 5. the timedemo ------------------------------------------------------------------------
+    # --- 5. a game controller, in a browser that keeps nothing ----------------------------------
+    page = Page(work, server, os.path.join(work, "profile-nostorage"), "pad", before=FAKE_PAD + NO_STORAGE)
+    page.open()
+    page.wait_title()
+    note = page.browser.evaluate("document.getElementById('status').textContent") or ""
+    if "Saves cannot be kept" not in note:
+        fail("a browser without storage gets no line saying so: %r" % note)
+    page.browser.evaluate("testPad.connect()")
+    if page.browser.wait_console("Game controller connected", 10) is None:
+        fail("the game did not see the pad")
+    page.browser.evaluate("testPad.press(0, true)")  # south: the confirm key, GAME START
+    time.sleep(0.3)
+    page.browser.evaluate("testPad.press(0, false)")
+    for _ in range(120):
+        time.sleep(1)
+        if "score.rpy" in page.saved("Replay"):
+            break
+    else:
+        fail("the pad's south button did not start a game that ran to its result panel")
+    page.close()
+    print("web page test: without storage the page says \"%s\" and the game plays; the pad's south "
+          "button started it" % note)
+
+    # --- 6. the timedemo ------------------------------------------------------------------------
     if timedemo:
         shutil.copy(timedemo, os.path.join(work, "timedemo.rpy"))
         page = Page(work, server, os.path.join(work, "profile-timedemo"), "timedemo")
