@@ -4,6 +4,7 @@
 
 #include FT_ADVANCES_H
 
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -44,4 +45,21 @@ void TakeFace(FT_Face face, std::string file, FoundFont* found) {
     found->halfWidthLatin = HasHalfWidthLatin(face);
     found->boldFace = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     found->italicFace = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+}
+
+bool TakeBestFace(size_t count, const std::function<FT_Face(size_t)>& open,
+                  const std::function<std::string(size_t)>& file, FoundFont* found) {
+    for (bool halfWidth : {true, false}) {
+        for (size_t i = 0; i < count; ++i) {
+            FT_Face face = open(i);
+            if (face == nullptr) continue;
+            if (!HasChinese(face) || (halfWidth && !HasHalfWidthLatin(face))) {
+                FT_Done_Face(face);
+                continue;
+            }
+            TakeFace(face, file(i), found);
+            return true;
+        }
+    }
+    return false;
 }

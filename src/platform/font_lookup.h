@@ -8,6 +8,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 struct FoundFont {
@@ -27,6 +29,13 @@ bool HasHalfWidthLatin(FT_Face face);
 bool HasChinese(FT_Face face);
 // Hands the opened face to *found, with what the lookups tell of it.
 void TakeFace(FT_Face face, std::string file, FoundFont* found);
+// Of `count` candidate faces, takes the first whose Latin letters are half-width (the text is
+// laid on half-width cells, as SimSun's and SimHei's are), failing any the first that draws
+// Chinese at all; one that cannot draw Chinese (a damaged or misnamed file) is passed over.
+// open(i) opens candidate i (nullptr when it cannot), file(i) names its file. False when none
+// draws Chinese.
+bool TakeBestFace(size_t count, const std::function<FT_Face(size_t)>& open,
+                  const std::function<std::string(size_t)>& file, FoundFont* found);
 // The face's family and style ("WenQuanYi Zen Hei Mono Regular"), for the log.
 std::string FaceName(FT_Face face);
 

@@ -17,7 +17,7 @@ CHROMIUM = "/usr/bin/chromium"
 class Chromium:
     """One browser on one profile folder, with one page attached."""
 
-    def __init__(self, profile, log_path, size=(800, 600)):
+    def __init__(self, profile, log_path, size=(800, 600), autoplay=False):
         to_browser_r, self._to_browser = os.pipe()
         self._from_browser, from_browser_w = os.pipe()
 
@@ -32,7 +32,8 @@ class Chromium:
         self.process = subprocess.Popen(
             [CHROMIUM, "--headless=new", "--no-sandbox", "--remote-debugging-pipe",
              "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-             "--autoplay-policy=no-user-gesture-required",
+             # As for players: a page's sound waits for their first key or click.
+             "--autoplay-policy=" + ("no-user-gesture-required" if autoplay else "user-gesture-required"),
              "--enable-logging=stderr", "--v=0", "--user-data-dir=" + profile,
              "--window-size=%d,%d" % size, "--no-first-run", "--disable-background-networking",
              "--disable-component-update", "--disable-sync", "--disable-quic",

@@ -209,6 +209,10 @@ def main():
     if not (full and back):
         fail("Alt+Enter did not take the page into full screen and back (%s, %s)" % (full, back))
     print("web page test: Alt+Enter takes the game into the browser's full screen and back")
+    # The game's sound plays once a key was pressed (SDL's audio context resumes on it).
+    sound = page.browser.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
+    if sound != "running":
+        fail("the game's sound is %s after a key" % sound)
 
     # --- 2. a game to its result panel -------------------------------------------------------
     page.browser.press("Return")  # GAME START

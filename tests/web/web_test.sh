@@ -17,6 +17,7 @@ ROOT="$(cd "$HERE/../.." && pwd)"
 LINUX_BUILD="$(cd "${1:-$ROOT/build}" && pwd)"
 OUT="${MIRRORFALL_WEB_OUT:-$ROOT/build-web}"
 . "$HERE/emscripten_env.sh"
+. "$ROOT/tests/support/replay_set.sh"
 SIM="$LINUX_BUILD/game/mirrorfall-sim"
 WEB_SIM=("$NODE" "${NODE_FLAGS[@]}" "$OUT/sim/mirrorfall-sim.js")
 
@@ -39,19 +40,9 @@ mkdir -p "$WORK"
 cd "$WORK" || fail "no work folder"
 
 # --- 1. the same replays, the same traces ------------------------------------------------------
-recordings=("idle --seed 11 --pattern idle" "walk --seed 12 --pattern walk"
-            "bomb --seed 13 --pattern bomb" "chaos --seed 14 --pattern chaos --input-seed 99"
-            "chaos7 --seed 7 --pattern chaos --input-seed 7")
+record_replay_set "$SIM" "$WORK" >"$WORK/record.out" || fail "$(cat "$WORK/record.out")"
 files=()
-for r in "${recordings[@]}"; do
-    set -- $r
-    name=$1
-    shift
-    "$SIM" record "$@" "$name.rpy" >/dev/null || fail "Linux sim could not record $name"
-    files+=("$WORK/$name.rpy")
-done
-"$SIM" record --immortal --seed 16 --pattern bomb immortal.rpy >/dev/null ||
-    fail "Linux sim could not record the immortal game"
+for f in "${REPLAY_SET[@]}"; do files+=("$WORK/$f"); done
 
 # Both simulators play in the Linux game folder, where the pack is.
 trace_both() {  # name [--immortal]

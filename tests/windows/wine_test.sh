@@ -25,6 +25,7 @@ OUT="${MIRRORFALL_WINDOWS_OUT:-$ROOT/build-windows}"
 PKG="$OUT/Mirrorfall-windows-x86_64"
 NAME=wine
 . "$ROOT/tests/e2e/lib/common.sh"
+. "$ROOT/tests/support/replay_set.sh"
 SIM="$LINUX_BUILD/game/mirrorfall-sim"
 
 fail() {
@@ -67,19 +68,8 @@ trap 'rm -rf "$WORK"' EXIT
         fail "the Windows game code calls the C library's maths"
 
     # --- 1. the same replays, the same traces ------------------------------------------------
-    recordings=("idle --seed 11 --pattern idle" "walk --seed 12 --pattern walk"
-                "bomb --seed 13 --pattern bomb" "chaos --seed 14 --pattern chaos --input-seed 99"
-                "chaos7 --seed 7 --pattern chaos --input-seed 7")
-    files=()
-    for r in "${recordings[@]}"; do
-        set -- $r
-        name=$1
-        shift
-        "$SIM" record "$@" "$name.rpy" >/dev/null || fail "Linux sim could not record $name"
-        files+=("$name.rpy")
-    done
-    "$SIM" record --immortal --seed 16 --pattern bomb immortal.rpy >/dev/null ||
-        fail "Linux sim could not record the immortal game"
+    record_replay_set "$SIM" "$WORK" >"$WORK/record.out" || fail "$(cat "$WORK/record.out")"
+    files=("${REPLAY_SET[@]}")
 
     trace_both() {  # name [--immortal]
         local name=$1 flag=${2:-}

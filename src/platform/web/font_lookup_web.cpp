@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <initializer_list>
 #include <system_error>
 #include <vector>
 
@@ -49,18 +48,13 @@ bool OpenFontFor(FT_Library library, const std::string& family, int pixelSize, b
         FT_Done_Face(face);
         for (int index = 0; index < faces && index < 256; ++index) candidates.push_back({file.string(), index});
     }
-    for (bool halfWidth : {true, false}) {
-        for (const Candidate& candidate : candidates) {
+    const bool taken = TakeBestFace(
+        candidates.size(),
+        [&](size_t i) -> FT_Face {
             FT_Face face = nullptr;
-            if (FT_New_Face(library, candidate.file.c_str(), candidate.index, &face) != 0) continue;
-            if (!HasChinese(face) || (halfWidth && !HasHalfWidthLatin(face))) {
-                FT_Done_Face(face);
-                continue;
-            }
-            TakeFace(face, candidate.file, found);
-            return true;
-        }
-    }
-    if (error != nullptr) *error = "no Chinese font in " + folder.string();
-    return false;
+            return FT_New_Face(library, candidates[i].file.c_str(), candidates[i].index, &face) == 0 ? face : nullptr;
+        },
+        [&](size_t i) { return candidates[i].file; }, found);
+    if (!taken && error != nullptr) *error = "no Chinese font in " + folder.string();
+    return taken;
 }

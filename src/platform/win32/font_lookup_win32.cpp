@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cwctype>
-#include <initializer_list>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -202,24 +201,15 @@ bool OpenFontFor(FT_Library library, const std::string& family, int pixelSize, b
         for (int index = 0; index < faces && index < 256; ++index) candidates.push_back({file, index});
     }
 
-    // The text is laid on half-width cells: the first face whose Latin letters fill them, as
-    // SimSun's and SimHei's do; failing any, the first that draws Chinese at all. A file that
-    // cannot draw Chinese (a damaged or misnamed one) is passed over.
-    for (bool halfWidth : {true, false}) {
-        for (const Candidate& candidate : candidates) {
+    const bool taken = TakeBestFace(
+        candidates.size(),
+        [&](size_t i) -> FT_Face {
             std::error_code ec;
-            if (!fs::is_regular_file(candidate.file, ec)) continue;
-            FT_Face face = OpenMapped(library, candidate.file, candidate.index);
-            if (face == nullptr) continue;
-            bool cells = HasHalfWidthLatin(face);
-            if (!HasChinese(face) || (halfWidth && !cells)) {
-                FT_Done_Face(face);
-                continue;
-            }
-            TakeFace(face, Utf8(candidate.file.wstring()), found);
-            return true;
-        }
-    }
+            if (!fs::is_regular_file(candidates[i].file, ec)) return nullptr;
+            return OpenMapped(library, candidates[i].file, candidates[i].index);
+        },
+        [&](size_t i) { return Utf8(candidates[i].file.wstring()); }, found);
+    if (taken) return true;
     if (error != nullptr) {
         *error = "no Chinese font in " + (fontsFolder.empty() ? std::string("the system") : Utf8(fontsFolder.wstring())) +
                  " nor in " + Utf8((GameFolder() / L"fonts").wstring());
