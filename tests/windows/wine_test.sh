@@ -173,7 +173,7 @@ line1="$(sed -n 1p Replay/qz507_01.rpy | od -An -tx1 | tr -d ' \n')"
 verify="$("$SIM" verify "$WORK/game/Replay/qz507_01.rpy" 2>&1)"
 case "$verify" in OK*) ;; *) fail "the Linux sim on the replay saved on Windows: $verify" ;; esac
 for font in "黑体\" 16" "宋体\" 14"; do
-    tr -d '\r' <mirrorfall.log | grep -q "^Glyph font \"$font px: .*\.tt[cf]$" ||
+    tr -d '\r' <mirrorfall.log | grep -q "^Glyph font \"$font px: .*\.tt[cf], face " ||
         fail "the glyph font \"$font px found no CJK font"
 done
 echo "wine test: Chinese names drawn and saved as GBK ($(tr -d '\r' <mirrorfall.log | grep -m1 '^Glyph font'))"
