@@ -270,7 +270,7 @@ def main():
     if first_line.rstrip(b"\r") != b"Ab\xd6\xd0\xce\xc4 ":
         fail("slot 1's name is %r, not GBK \"Ab中文 \"" % first_line)
     page.scene_shot("web_saved")
-    time.sleep(1)  # the write-through to IndexedDB
+    time.sleep(0.5)  # a player closing the tab right after the save
     page.close()
     print("web page test: the replay saved into slot 1, named \"Ab中文\" in GBK")
 
