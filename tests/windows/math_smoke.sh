@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # math_smoke.sh -- the short Windows check of every ./test.sh run: the game's own maths built
 # with MinGW-w64 and run under Wine gives the same bits as the Linux build
-# (tests/support/math_hash.cpp).
+# (tests/check/math_hash.cpp).
 # The whole Windows build and its tests are ./test.sh --windows.
 # Usage: math_smoke.sh LINUX_MATH_HASH_EXECUTABLE WORK_DIR   (WINEPREFIX, when set, is the Wine
 # prefix to use)
@@ -17,7 +17,7 @@ for tool in "$CXX" "$WINE"; do
 done
 mkdir -p "$work"
 "$CXX" -std=c++20 -O2 -Wall -ffp-contract=off -fno-fast-math -fno-math-errno -static \
-    -I"$ROOT/src" "$ROOT/tests/support/math_hash.cpp" "$ROOT/src/core/det_math.cpp" -o "$work/math_hash.exe" ||
+    -I"$ROOT/src" "$ROOT/tests/check/math_hash.cpp" "$ROOT/src/core/det_math.cpp" -o "$work/math_hash.exe" ||
     { echo "math smoke: FAIL: MinGW-w64 could not build the maths"; exit 1; }
 export WINEPREFIX="${WINEPREFIX:-$work/wineprefix}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 linux="$("$linux_hash_exe")"
