@@ -25,7 +25,9 @@ target_link_options(mirrorfall PRIVATE
   # The data lies where an installed game's does (src/platform/web/executable_folder_web.cpp).
   "SHELL:--preload-file ${MIRRORFALL_WEB_DATA}@/mirrorfall/share/mirrorfall")
 
-# The replay tool runs under node and reads and writes the real file system.
+# The replay tool runs under node (`node mirrorfall-sim.js ...`) and reads and writes the real
+# file system. Its WebAssembly is compiled as it loads: node's own fetch, which the asynchronous
+# load would try first, takes no file names.
 set_target_properties(mirrorfall-sim PROPERTIES SUFFIX .js)
 target_link_options(mirrorfall-sim PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
-                    -sEXIT_RUNTIME=1)
+                    -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)

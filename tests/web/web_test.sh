@@ -19,7 +19,8 @@ OUT="${MIRRORFALL_WEB_OUT:-$ROOT/build-web}"
 . "$HERE/emscripten_env.sh"
 . "$ROOT/tests/support/replay_set.sh"
 SIM="$LINUX_BUILD/game/mirrorfall-sim"
-WEB_SIM=("$NODE" "${NODE_FLAGS[@]}" "$OUT/sim/mirrorfall-sim.js")
+# Run as anyone would run it, with no flags.
+WEB_SIM=("$NODE" "$OUT/sim/mirrorfall-sim.js")
 
 fail() {
     echo "web test: FAIL: $*"
