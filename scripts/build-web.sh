@@ -44,24 +44,10 @@ EMULATOR="/usr/bin/node;--no-experimental-fetch"
 # --- sources --------------------------------------------------------------------------------
 SOURCE_PACKAGES=(zlib libpng1.6 freetype mbedtls libzip libsdl2 libsdl2-image libsdl2-mixer)
 
-cmake_dep() {  # name source-dir cmake-args...
-  local name=$1 dir=$2
-  shift 2
-  [ -f "$PREFIX/.$name.built" ] && return 0
-  [ -d "$dir" ] || { echo "No source folder for $name" >&2; exit 1; }
-  log "build $name"
-  rm -rf "$OUT/deps/$name"
-  emcmake cmake -S "$dir" -B "$OUT/deps/$name" -G "Unix Makefiles" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$EMULATOR" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-    -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
-    -DBUILD_SHARED_LIBS=OFF "$@" >"$OUT/deps/$name.log" 2>&1 || {
-      tail -40 "$OUT/deps/$name.log" >&2; exit 1; }
-  nice cmake --build "$OUT/deps/$name" -j "$JOBS" >>"$OUT/deps/$name.log" 2>&1 || {
-    tail -40 "$OUT/deps/$name.log" >&2; exit 1; }
-  cmake --install "$OUT/deps/$name" >>"$OUT/deps/$name.log" 2>&1
-  touch "$PREFIX/.$name.built"
-}
+# The libraries' own CMake builds, for the browser: static libraries (Emscripten links nothing
+# else), found in the prefix.
+DEP_CMAKE=(emcmake cmake -DCMAKE_CROSSCOMPILING_EMULATOR="$EMULATOR" -DCMAKE_PREFIX_PATH="$PREFIX"
+           -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DBUILD_SHARED_LIBS=OFF)
 
 build_deps() {
   fetch_sources

@@ -37,24 +37,9 @@ install_packages g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-
 # Debian source package -> the folder its build uses (matched by prefix after unpacking).
 SOURCE_PACKAGES=(zlib libpng1.6 freetype libzip libsdl2 libsdl2-image libsdl2-mixer)
 
-cmake_dep() {  # name source-dir cmake-args...
-  local name=$1 dir=$2
-  shift 2
-  [ -f "$PREFIX/.$name.built" ] && return 0
-  # src_dir's failure inside "$(...)" cannot end the script by itself.
-  [ -d "$dir" ] || { echo "No source folder for $name" >&2; exit 1; }
-  log "build $name"
-  rm -rf "$OUT/deps/$name"
-  cmake -S "$dir" -B "$OUT/deps/$name" -G "Unix Makefiles" \
-    -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DMIRRORFALL_WIN_PREFIX="$PREFIX" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-    -DBUILD_SHARED_LIBS=ON "$@" >"$OUT/deps/$name.log" 2>&1 || {
-      tail -40 "$OUT/deps/$name.log" >&2; exit 1; }
-  nice cmake --build "$OUT/deps/$name" -j "$JOBS" >>"$OUT/deps/$name.log" 2>&1 || {
-    tail -40 "$OUT/deps/$name.log" >&2; exit 1; }
-  cmake --install "$OUT/deps/$name" >>"$OUT/deps/$name.log" 2>&1
-  touch "$PREFIX/.$name.built"
-}
+# The libraries' own CMake builds, for Windows.
+DEP_CMAKE=(cmake -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DMIRRORFALL_WIN_PREFIX="$PREFIX"
+           -DBUILD_SHARED_LIBS=ON)
 
 build_deps() {
   fetch_sources

@@ -1,8 +1,9 @@
 # debian_sources.sh -- sourced by the cross-build scripts: fetches Debian's source packages of
 # the game's libraries, once, into a folder the script keeps.
 #
-# The sourcing script sets SRC (where the sources unpack) and SOURCE_PACKAGES (Debian source
-# package names), and defines log().
+# The sourcing script sets SRC (where the sources unpack), SOURCE_PACKAGES (Debian source
+# package names), OUT (its output folder), PREFIX (where the libraries install) and DEP_CMAKE
+# (the CMake command and options of its platform), and defines log().
 
 # Source packages need deb-src lines; add them beside the binary ones when none exist.
 enable_deb_src() {
@@ -74,4 +75,22 @@ copy_source_licences() {
     [ -n "$copyright" ] && cp "$copyright" "$dest/$pkg.txt"
   done
   return 0
+}
+
+# Configures, builds and installs one library's CMake project into PREFIX, once.
+cmake_dep() {  # name source-dir cmake-args...
+  local name=$1 dir=$2
+  shift 2
+  [ -f "$PREFIX/.$name.built" ] && return 0
+  # src_dir's failure inside "$(...)" cannot end the script by itself.
+  [ -d "$dir" ] || { echo "No source folder for $name" >&2; exit 1; }
+  log "build $name"
+  rm -rf "$OUT/deps/$name"
+  "${DEP_CMAKE[@]}" -S "$dir" -B "$OUT/deps/$name" -G "Unix Makefiles" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" "$@" >"$OUT/deps/$name.log" 2>&1 || {
+      tail -40 "$OUT/deps/$name.log" >&2; exit 1; }
+  nice cmake --build "$OUT/deps/$name" -j "$JOBS" >>"$OUT/deps/$name.log" 2>&1 || {
+    tail -40 "$OUT/deps/$name.log" >&2; exit 1; }
+  cmake --install "$OUT/deps/$name" >>"$OUT/deps/$name.log" 2>&1
+  touch "$PREFIX/.$name.built"
 }
