@@ -28,7 +28,7 @@ what=${1:-all}
 log() { printf '\n== %s\n' "$*"; }
 
 # --- packages -------------------------------------------------------------------------------
-. "$ROOT/scripts/debian_sources.sh"
+. "$ROOT/scripts/cross_build.sh"
 install_packages emscripten dpkg-dev cmake make pkg-config fonts-wqy-microhei python3-fonttools gzip
 
 # Debian's Emscripten with this machine's tools: its JavaScript parser comes from Debian's
@@ -116,22 +116,15 @@ Cflags: -I\${includedir}/SDL2
 PC
 }
 
-# The page's data, from the baker of the Linux build (a fresh bake, so that the page has the
-# default Keyconfig.ini and not one a test has changed), laid out as an installed game's share
+# The page's data, from the baker of the Linux build, laid out as an installed game's share
 # folder: the pack, the default settings, the window icon, and the CJK font of the replay screens,
 # since a page can read no font of the player's system. That is WenQuanYi Micro Hei's Mono face
 # (Apache-2.0 or GPL-3 with a font embedding exception), whose Latin letters are half-width, cut
 # down to the characters GBK has: the game's text is GBK, so nothing it can show is lost, and the
 # page is 0.8 MB lighter.
 bake_data() {
-  local baker=$ROOT/build/tools/bake/mirrorfall-bake
-  if [ ! -x "$baker" ]; then
-    log "build the baker (Linux build)"
-    bash "$ROOT/scripts/setup.sh"
-  fi
-  log "bake the page's data"
-  rm -rf "$OUT/bake" "$OUT/data"
-  nice "$baker" --out "$OUT/bake" >"$OUT/bake.log" 2>&1 || { tail -20 "$OUT/bake.log" >&2; exit 1; }
+  bake_into "$OUT/bake"
+  rm -rf "$OUT/data"
   mkdir -p "$OUT/data/icons" "$OUT/data/fonts"
   cp "$OUT/bake/gamedat.zip" "$OUT/data/"
   cp "$OUT/bake/Keyconfig.ini" "$OUT/data/Keyconfig.default.ini"

@@ -29,7 +29,7 @@ what=${1:-all}
 log() { printf '\n== %s\n' "$*"; }
 
 # --- packages -------------------------------------------------------------------------------
-. "$ROOT/scripts/debian_sources.sh"
+. "$ROOT/scripts/cross_build.sh"
 install_packages g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
   mingw-w64-tools dpkg-dev cmake make pkg-config zip fonts-wqy-zenhei
 
@@ -115,18 +115,7 @@ build_game() {
     grep -E 'error|Error' "$OUT/game.log" | head -40 >&2; exit 1; }
 }
 
-# The game's data comes from the baker, a tool of the Linux build that runs on this machine:
-# a fresh bake, so the zip holds the default Keyconfig.ini and not one a test has changed.
-bake_data() {
-  local baker=$ROOT/build/tools/bake/mirrorfall-bake
-  if [ ! -x "$baker" ]; then
-    log "build the baker (Linux build)"
-    bash "$ROOT/scripts/setup.sh"
-  fi
-  log "bake the game's data"
-  rm -rf "$OUT/data"
-  nice "$baker" --out "$OUT/data" >"$OUT/bake.log" 2>&1 || { tail -20 "$OUT/bake.log" >&2; exit 1; }
-}
+bake_data() { bake_into "$OUT/data"; }
 
 # The DLLs an executable or DLL imports that are not part of Windows itself, found among the
 # dependencies and the cross compiler's runtime.

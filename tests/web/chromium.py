@@ -161,6 +161,12 @@ class Chromium:
                       windowsVirtualKeyCode=18, nativeVirtualKeyCode=18)
         time.sleep(after)
 
+    def tap(self, name, after=0.4):
+        """A key pressed and released at once, quicker than a frame."""
+        self.key(name, True)
+        self.key(name, False)
+        time.sleep(after)
+
     def before_page(self, script):
         """JavaScript run in every new page before its own scripts."""
         self.call("Page.addScriptToEvaluateOnNewDocument", source=script)

@@ -89,6 +89,15 @@ def describe(rates):
                sum(pictures) / len(pictures), min(pictures), max(pictures), len(rates)))
 
 
+def bgm_volume(page):
+    """The music volume in the page's Keyconfig.ini, None when there is none."""
+    data = bytes(page.browser.evaluate("Module.savedBytes('Keyconfig.ini')") or [])
+    for line in data.decode("latin-1").splitlines():
+        if line.strip().upper().startswith("BGM="):
+            return int(line.split("=", 1)[1])
+    return None
+
+
 def image_stats(path):
     """Mean and standard deviation of a screenshot's brightness, 0..1."""
     out = subprocess.run(["convert", path, "-colorspace", "Gray", "-format", "%[fx:mean] %[fx:standard_deviation]",
@@ -213,6 +222,22 @@ def main():
     sound = page.browser.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
     if sound != "running":
         fail("the game's sound is %s after a key" % sound)
+
+    # Taps quicker than a frame: Options, music volume up, back to the title; the settings
+    # file is written through with the new volume.
+    before = bgm_volume(page)
+    for key in ("Down", "Down", "Return"):
+        page.browser.tap(key)
+    time.sleep(0.6)  # the panel slides in
+    for key in ("Down", "Right", "Escape"):
+        page.browser.tap(key)
+    time.sleep(0.6)
+    after = bgm_volume(page)
+    if before is None or after != before + 5:
+        fail("key taps did not raise the music volume in Keyconfig.ini (%s -> %s)" % (before, after))
+    page.browser.tap("Up")
+    page.browser.tap("Up")  # back on GAME START
+    print("web page test: key taps reach the options; Keyconfig.ini BGM %d -> %d" % (before, after))
 
     # --- 2. a game to its result panel -------------------------------------------------------
     page.browser.press("Return")  # GAME START

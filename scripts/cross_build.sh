@@ -1,9 +1,10 @@
-# debian_sources.sh -- sourced by the cross-build scripts: fetches Debian's source packages of
-# the game's libraries, once, into a folder the script keeps.
+# cross_build.sh -- what the cross builds (build-windows.sh, build-web.sh) share: Debian's
+# packages, the game's libraries built from Debian's source packages into a prefix kept between
+# runs, their licences, and the game's data from the Linux build's baker.
 #
-# The sourcing script sets SRC (where the sources unpack), SOURCE_PACKAGES (Debian source
-# package names), OUT (its output folder), PREFIX (where the libraries install) and DEP_CMAKE
-# (the CMake command and options of its platform), and defines log().
+# The sourcing script sets ROOT (the checkout), SRC (where the sources unpack), SOURCE_PACKAGES
+# (Debian source package names), OUT (its output folder), PREFIX (where the libraries install),
+# JOBS and DEP_CMAKE (the CMake command and options of its platform), and defines log().
 
 # Source packages need deb-src lines; add them beside the binary ones when none exist.
 enable_deb_src() {
@@ -93,4 +94,17 @@ cmake_dep() {  # name source-dir cmake-args...
     tail -40 "$OUT/deps/$name.log" >&2; exit 1; }
   cmake --install "$OUT/deps/$name" >>"$OUT/deps/$name.log" 2>&1
   touch "$PREFIX/.$name.built"
+}
+
+# Bakes the game's data into DEST with the Linux build's baker, built first when missing: a
+# fresh bake, so that it holds the default Keyconfig.ini and not one a test has changed.
+bake_into() {
+  local dest=$1 baker=$ROOT/build/tools/bake/mirrorfall-bake
+  if [ ! -x "$baker" ]; then
+    log "build the baker (Linux build)"
+    bash "$ROOT/scripts/setup.sh"
+  fi
+  log "bake the game's data"
+  rm -rf "$dest"
+  nice "$baker" --out "$dest" >"$OUT/bake.log" 2>&1 || { tail -20 "$OUT/bake.log" >&2; exit 1; }
 }
