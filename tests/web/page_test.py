@@ -348,7 +348,23 @@ def main():
     print("web page test: without storage the page says \"%s\" and the game plays; the pad's south "
           "button started it" % note)
 
-    # --- 6. the timedemo ------------------------------------------------------------------------
+    # --- 6. Quit --------------------------------------------------------------------------------
+    page = Page(work, server, os.path.join(work, "profile-quit"), "quit")
+    page.open()
+    page.wait_title()
+    playing = "Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode ? 'on' : 'off'"
+    sound_before = page.browser.evaluate(playing)
+    for key in ("Down", "Down", "Down", "Return"):  # QUIT
+        page.browser.press(key)
+    time.sleep(2)
+    note = page.browser.evaluate("document.getElementById('status').textContent") or ""
+    sound_after = page.browser.evaluate(playing)
+    page.close()
+    if "The game has ended" not in note or sound_before != "on" or sound_after != "off":
+        fail("QUIT left the page with %r, the sound %s before and %s after" % (note, sound_before, sound_after))
+    print("web page test: QUIT ends the game, stops its sound and says \"%s\"" % note)
+
+    # --- 7. the timedemo ------------------------------------------------------------------------
     if timedemo:
         shutil.copy(timedemo, os.path.join(work, "timedemo.rpy"))
         page = Page(work, server, os.path.join(work, "profile-timedemo"), "timedemo")

@@ -129,6 +129,8 @@ void SdlUseLogFile(const char* name) { gLogName = name; }
 
 void SdlEngine_SetFrameLoop(SdlFrameLoop loop) { gFrameLoop = loop; }
 
+void SdlEngine_EndOfProgram() { CloseAtExit(); }
+
 void SdlRunFrameLoop(SdlFrames frames) {
     if (gFrameLoop != nullptr) {
         gFrameLoop(frames);

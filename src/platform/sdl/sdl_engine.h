@@ -22,6 +22,9 @@ using SdlFrameLoop = void (*)(SdlFrames frames);
 void SdlEngine_SetFrameLoop(SdlFrameLoop loop);
 // Runs `frames` in the frame loop. Where the host runs it, this may never return.
 void SdlRunFrameLoop(SdlFrames frames);
+// What the end of the process does for the engine on the desktop (its sound stopped), for a host
+// whose program never ends: a browser's page once the game has ended.
+void SdlEngine_EndOfProgram();
 // For a host's beat: runs the frames of the game that are due by now at its frame rate, without
 // waiting for any; only the last of them is drawn, since only that one is shown. Whatever the
 // beat, the game keeps its own rate (60 frames a second, 240 while a replay fast-forwards). False

@@ -28,10 +28,8 @@ void AnimationFrame() {
         return;
     }
     emscripten_cancel_main_loop();
-    // On the desktop main() goes on past System_Start and lets the engine go, which closes the
-    // sound and the window; in the page it never gets there, so that is done here. (A
-    // timedemo has let it go already.)
-    if (EngineBase* engine = CurrentEngine()) engine->Release();
+    // On the desktop the process ends here, and the sound stops with it; a page lives on.
+    SdlEngine_EndOfProgram();
     // clang-format off
     EM_ASM({ if (Module.onGameEnded) Module.onGameEnded(); });
     // clang-format on
