@@ -8,18 +8,14 @@ set -u
 HERE="$(cd "$(dirname "$0")" && pwd)"
 ROOT="$(cd "$HERE/../.." && pwd)"
 . "$HERE/emscripten_env.sh"
+. "$ROOT/tests/support/gtest_cross.sh"
 work=$1
-GTEST=/usr/src/googletest/googletest
-for tool in "$EMCC" "$NODE" "$GTEST/src/gtest-all.cc"; do
+for tool in "$EMCC" "$NODE"; do
     [ -e "$tool" ] || { echo "web code page smoke: FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
 mkdir -p "$work"
-# GoogleTest is built once; only the game's files are rebuilt.
-if [ ! -f "$work/gtest.o" ]; then
-    "$EMCC" -std=c++20 -O1 -I"$GTEST" -I"$GTEST/include" -c "$GTEST/src/gtest-all.cc" -o "$work/gtest.o" &&
-    "$EMCC" -std=c++20 -O1 -I"$GTEST/include" -c "$GTEST/src/gtest_main.cc" -o "$work/gtest_main.o" ||
-        { rm -f "$work/gtest.o"; echo "web code page smoke: FAIL: Emscripten could not build GoogleTest"; exit 1; }
-fi
+build_gtest "$EMCC" "$work" ||
+    { echo "web code page smoke: FAIL: Emscripten could not build GoogleTest (libgtest-dev's sources)"; exit 1; }
 "$EMCC" -std=c++20 -O2 -Wall -Wextra -I"$ROOT/src" -I"$GTEST/include" "$ROOT/tests/unit/code_page_test.cpp" \
     "$ROOT/src/platform/code_page.cpp" "$ROOT/src/platform/posix/code_page_iconv.cpp" \
     "$work/gtest.o" "$work/gtest_main.o" -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 \

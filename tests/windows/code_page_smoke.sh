@@ -6,21 +6,17 @@
 set -u
 HERE="$(cd "$(dirname "$0")" && pwd)"
 ROOT="$(cd "$HERE/../.." && pwd)"
+. "$ROOT/tests/support/gtest_cross.sh"
 work=$1
 CXX=x86_64-w64-mingw32-g++-posix
 WINE=/usr/lib/wine/wine64
-GTEST=/usr/src/googletest/googletest
-for tool in "$CXX" "$WINE" "$GTEST/src/gtest-all.cc"; do
-    [ -e "$tool" ] || command -v "$tool" >/dev/null ||
+for tool in "$CXX" "$WINE"; do
+    command -v "$tool" >/dev/null ||
         { echo "code page smoke: FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
 mkdir -p "$work"
-# GoogleTest is built once; only the game's files are rebuilt.
-if [ ! -f "$work/gtest.o" ]; then
-    "$CXX" -std=c++20 -O1 -I"$GTEST" -I"$GTEST/include" -c "$GTEST/src/gtest-all.cc" -o "$work/gtest.o" &&
-    "$CXX" -std=c++20 -O1 -I"$GTEST/include" -c "$GTEST/src/gtest_main.cc" -o "$work/gtest_main.o" ||
-        { rm -f "$work/gtest.o"; echo "code page smoke: FAIL: MinGW-w64 could not build GoogleTest"; exit 1; }
-fi
+build_gtest "$CXX" "$work" ||
+    { echo "code page smoke: FAIL: MinGW-w64 could not build GoogleTest (libgtest-dev's sources)"; exit 1; }
 "$CXX" -std=c++20 -O2 -Wall -Wextra -I"$ROOT/src" -I"$GTEST/include" "$ROOT/tests/unit/code_page_test.cpp" \
     "$ROOT/src/platform/code_page.cpp" "$ROOT/src/platform/win32/code_page_win32.cpp" \
     "$work/gtest.o" "$work/gtest_main.o" -static \
